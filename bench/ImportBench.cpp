@@ -98,8 +98,10 @@ void BM_ReadSplitAndWrite(benchmark::State& state) {
 }
 
 // "Import" with the question answered Yes: the booking file held, read, every line
-// checked, the bookings added and sorted, and the file written. The property's file
-// is put back between runs (not timed).
+// checked, the bookings added to the change log and sorted, and the file written. The
+// property's file is put back between runs and its change log removed (not timed):
+// appending reads the log whole, and runs piling 5,000 bookings each on it would time
+// a log no single import makes.
 void BM_ImportBookings(benchmark::State& state) {
   ImportWork& w = Work();
   BenchSession b(w.root, true);
@@ -108,6 +110,7 @@ void BM_ImportBookings(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     WriteWholeFile(w.bookingFile, w.bookings);
+    DeleteFileAt(ArchiveLogPath(s.Prop(1), "Changed"));
     FreeBookings(s, 1);
     s.Prop(1).BookFileAge = 0;
     state.ResumeTiming();

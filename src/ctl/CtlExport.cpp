@@ -61,23 +61,21 @@ int CtlExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   std::vector<std::string> log;
-  std::string path, text;
+  const std::string path = rates ? RatesExportPath(s) : BookingsExportPath(s);
+  ExportOutcome outcome = ExportOutcome::Failed;
   if (rates) {
-    path = RatesExportPath(s);
-    text = RatesSql(s, run.properties);
+    outcome = WriteExport(s, path, RatesSql(s, run.properties), log);
   } else {
     // Every list read here, the current property's too: nothing is held.
     if (!ReadCtlBookings(*ctl, run.properties)) return 1;
-    path = BookingsExportPath(s);
     if (all) {
-      text = AllBookingsCsv(s, run, log);
+      outcome = WriteAllBookings(s, run, log);
     } else {
       ExportTemplate t;
       if (!LoadExportTemplate(s, Utf8ToCp1252(o.Get("--template")), t)) return 1;
-      text = BookingsCsv(s, t, run, SystemFormatSettings(), log);
+      outcome = WriteExport(s, path, BookingsCsv(s, t, run, SystemFormatSettings(), log), log);
     }
   }
-  const ExportOutcome outcome = WriteExport(s, path, text, log);
 
   nlohmann::ordered_json j;
   j["export"] = rates ? "rates" : all ? "all" : "template";

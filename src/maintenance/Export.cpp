@@ -1,6 +1,7 @@
 #include "maintenance/Export.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/FileSystem.h"
 #include "platform/FormatSettings.h"
@@ -32,13 +33,25 @@ std::string RatesExportPath(const Session& s) { return s.common.RootFolder + "Im
 
 ExportOutcome WriteExport(Session& s, const std::string& path, const std::string& text,
                           std::vector<std::string>& log) {
+  bool given = false;
+  return WriteExport(
+      s, path,
+      [&](std::string_view& piece) {
+        piece = text;
+        return !std::exchange(given, true);
+      },
+      log);
+}
+
+ExportOutcome WriteExport(Session& s, const std::string& path, const FilePieces& pieces,
+                          std::vector<std::string>& log) {
   if (FileExists(path) && s.dialogs.Message("File " + PathText(path) + " already exists. Overwrite?",
                                             MsgIcon::Warning, MsgButton::Yes | MsgButton::Cancel) != MsgButton::Yes) {
     log.push_back("Cancelled - no file written.");
     return ExportOutcome::Cancelled;
   }
   errno = 0;
-  if (!WriteWholeFile(path, text)) {
+  if (!WriteWholeFileInPieces(path, pieces)) {
     const int reason = errno;
     s.dialogs.Message("Cannot write " + PathText(path) + "\r" + SystemErrorText(reason), MsgIcon::Error,
                       MsgButton::Abort);
@@ -59,8 +72,7 @@ ExportOutcome ExportBookings(Session& s, const ExportTemplate& t, const ExportRu
 
 ExportOutcome ExportAll(Session& s, const ExportRun& run, std::vector<std::string>& log) {
   if (!ReadReportBookings(s, run.properties)) return ExportOutcome::Failed;
-  const std::string csv = AllBookingsCsv(s, run, log);
-  return WriteExport(s, BookingsExportPath(s), csv, log);
+  return WriteAllBookings(s, run, log);
 }
 
 ExportOutcome ExportRates(Session& s, const std::vector<int>& properties, std::vector<std::string>& log) {

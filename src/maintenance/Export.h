@@ -1,13 +1,15 @@
 #pragma once
 // The bookings exports of the export window and `cotlynctl export`: the configurable
 // CSV from a template, the full CSV of every field, and the rates as an SQL script for
-// a web database. Each file is built whole in memory, then written once.
+// a web database. Each file is written whole beside the old one and flushed once, then
+// takes its place; "Export all", tens of megabytes for an agency, in pieces as it is made.
 
 #include <string>
 #include <vector>
 
 #include "maintenance/ExportTemplate.h"
 #include "platform/DateTime.h"
+#include "platform/FileSystem.h"
 
 namespace tb {
 
@@ -43,6 +45,10 @@ enum class ExportOutcome { Written, Cancelled, Failed };
 // write" with the path and the reason, and leaves any old file as it was.
 ExportOutcome WriteExport(Session& s, const std::string& path, const std::string& text,
                           std::vector<std::string>& log);
+ExportOutcome WriteExport(Session& s, const std::string& path, const FilePieces& pieces,
+                          std::vector<std::string>& log);
+// "Export all" from the lists held: the per-property log lines, then WriteExport.
+ExportOutcome WriteAllBookings(Session& s, const ExportRun& run, std::vector<std::string>& log);
 
 // The three buttons: make the lists current, build, write. Opening the file is the
 // caller's. Failed too when a booking file could not be read (its message shown).

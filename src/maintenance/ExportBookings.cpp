@@ -64,9 +64,9 @@ std::string FirstNames(const BookingLine& l) {
 }
 
 void AppendAddress(std::string& out, const BookingLine& l) {
-  const PostalAddress a = l.postcodeRule ? SplitPostcode(l.b.Address.view()) : PostalAddress{};
-  std::vector<std::string> lines = l.postcodeRule ? a.lines : TextFileLines(l.b.Address.view());
-  for (size_t i = 0; i < 5; ++i) Quoted(out, i < lines.size() ? lines[i] : std::string(" - "));
+  const std::vector<std::string_view> lines =
+      l.postcodeRule ? SplitPostcode(l.b.Address.view()).lines : TextFileLineViews(l.b.Address.view());
+  for (size_t i = 0; i < 5; ++i) Quoted(out, i < lines.size() ? lines[i] : std::string_view(" - "));
 }
 
 void AppendItem(std::string& out, int code, const BookingLine& l) {

@@ -41,14 +41,13 @@ NameParts SplitTitle(std::string_view fnames) {
 PostalAddress SplitPostcode(std::string_view address) {
   PostalAddress a;
   a.postcode = " - ";
-  a.lines = TextFileLines(address);
+  a.lines = TextFileLineViews(address);
   while (!a.lines.empty() && Blank(a.lines.back())) a.lines.pop_back();
   if (a.lines.empty()) {
     a.lines.push_back(" - ");
     return a;
   }
-  const std::string lastLine = Trim(a.lines.back());
-  const std::string_view last = lastLine;
+  const std::string_view last = TrimView(a.lines.back());
   const size_t cut = last.find_last_of(' ');
   const std::string_view word = cut == std::string_view::npos ? last : last.substr(cut + 1);
   std::string_view rest = cut == std::string_view::npos ? std::string_view() : TrimView(last.substr(0, cut));
@@ -63,7 +62,7 @@ PostalAddress SplitPostcode(std::string_view address) {
     rest = cut2 == std::string_view::npos ? std::string_view() : TrimView(rest.substr(0, cut2));
   }
   if (rest.empty()) a.lines.pop_back();
-  else a.lines.back() = std::string(rest);
+  else a.lines.back() = rest;
   return a;
 }
 

@@ -18,8 +18,8 @@ struct NameParts {
 NameParts SplitTitle(std::string_view fnames);
 
 struct PostalAddress {
-  std::vector<std::string> lines;  // the address lines, the postcode taken off the last
-  std::string postcode;            // " - " when none was found
+  std::vector<std::string_view> lines;  // parts of the address: its lines, the postcode taken off the last
+  std::string postcode;                 // " - " when none was found
 };
 // The postcode rule: a 5-digit number, or two words of 2-4 and 3 characters, ending
 // the last non-blank line. An empty or blank address is the single line " - ".

@@ -147,23 +147,32 @@ void AppendJsonUnicode(std::string& out, unsigned char c) {
 
 }  // namespace
 
-void AppendCsvQuotedOneLine(std::string& out, std::string_view text) {
-  out += '"';
-  // Runs without a quote or a CR go in one append: most texts have none.
-  while (!text.empty()) {
-    const size_t stop = text.find_first_of("\"\r");
-    out.append(text.substr(0, stop));
-    if (stop == std::string_view::npos) break;
-    if (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n') {
-      out += '\xBB';
-      text.remove_prefix(stop + 2);
-      continue;
+char* WriteCsvOneLineInside(char* out, std::string_view text) {
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  while (in != end) {
+    const char c = *in++;
+    if (c == '"') {
+      *out++ = '"';
+      *out++ = '"';
+    } else if (c == '\r' && in != end && *in == '\n') {
+      *out++ = '\xBB';
+      ++in;
+    } else {
+      *out++ = c;
     }
-    if (text[stop] == '"') out += '"';
-    out += text[stop];
-    text.remove_prefix(stop + 1);
   }
-  out += '"';
+  return out;
+}
+
+void AppendCsvQuotedOneLine(std::string& out, std::string_view text) {
+  const size_t at = out.size();
+  out.resize(at + 2 * text.size() + 2);
+  char* p = out.data() + at;
+  *p++ = '"';
+  p = WriteCsvOneLineInside(p, text);
+  *p++ = '"';
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 std::string CsvQuotedOneLine(std::string_view text) {

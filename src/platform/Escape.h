@@ -24,6 +24,9 @@ std::string CsvQuoted(std::string_view text);
 // the mark a spreadsheet user can turn back into line breaks.
 std::string CsvQuotedOneLine(std::string_view text);
 void AppendCsvQuotedOneLine(std::string& out, std::string_view text);  // the same, appended
+// The inside of such a field, without its quotes, written at `out`, which has room for
+// twice the text; returns where it ends. For files made in place, megabytes long.
+char* WriteCsvOneLineInside(char* out, std::string_view text);
 
 // A Windows-1252 text as the inside of a JSON string: '"' and "\" with a "\", control
 // and non-ASCII characters as "\uXXXX" (their Unicode code points), so the JSON is ASCII.

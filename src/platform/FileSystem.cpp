@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tb {
 
@@ -24,7 +25,7 @@ bool StatPath(const std::string& path, struct stat& st) {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool WriteFd(int fd, const std::string& data) {
+bool WriteFd(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -108,6 +109,17 @@ std::string OpeningFileError(int error, const std::string& path) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& data, FileAccess access) {
+  bool given = false;
+  return WriteWholeFileInPieces(
+      path,
+      [&](std::string_view& piece) {
+        piece = data;
+        return !std::exchange(given, true);
+      },
+      access);
+}
+
+bool WriteWholeFileInPieces(const std::string& path, const FilePieces& next, FileAccess access) {
   if (path.empty() || path.back() == '/') {
     errno = EISDIR;
     return false;
@@ -136,7 +148,11 @@ bool WriteWholeFile(const std::string& path, const std::string& data, FileAccess
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   // A folder that takes no new files, holding a file we may write: written in place,
   // as before there was a better way. Never a private file: in place follows a link.
-  if (fd < 0 && errno == EACCES && exists && access == FileAccess::Shared) return RewriteInPlace(target, data);
+  if (fd < 0 && errno == EACCES && exists && access == FileAccess::Shared) {
+    std::string whole;
+    for (std::string_view piece; next(piece);) whole += piece;
+    return RewriteInPlace(target, whole);
+  }
   if (fd < 0) return false;
   bool ok = true;
   // The new file keeps the old one's permissions (fchmod is not cut by the umask) and,
@@ -149,7 +165,8 @@ bool WriteWholeFile(const std::string& path, const std::string& data, FileAccess
     [[maybe_unused]] const int owned = ::fchown(fd, ::geteuid() == 0 ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
     ok = ::fchmod(fd, st.st_mode & 07777) == 0;
   }
-  ok = ok && WriteFd(fd, data) && ::fsync(fd) == 0;
+  for (std::string_view piece; ok && next(piece);) ok = WriteFd(fd, piece);
+  ok = ok && ::fsync(fd) == 0;
   // close can report a delayed write error (NFS): it counts as a failure.
   if (::close(fd) != 0) ok = false;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

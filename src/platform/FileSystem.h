@@ -2,7 +2,9 @@
 // Plain file and folder helpers. Paths are native ("/"); folders end with "/".
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -27,6 +29,10 @@ enum class FileAccess { Shared, Private };
 // private file, which replaces the link itself.
 // A failure leaves errno saying why (SystemErrorText).
 bool WriteWholeFile(const std::string& path, const std::string& data, FileAccess access = FileAccess::Shared);
+// The same for a file made in pieces, so that a large one is never held whole: `next`
+// gives each piece in turn (its bytes kept until it is called again), false after the last.
+using FilePieces = std::function<bool(std::string_view& piece)>;
+bool WriteWholeFileInPieces(const std::string& path, const FilePieces& next, FileAccess access = FileAccess::Shared);
 // The system's words for an error number, as a message shows them.
 std::string SystemErrorText(int error);
 // "Error <n> opening file <path>" and, on a line of its own, the system's words for n.

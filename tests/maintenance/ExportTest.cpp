@@ -58,7 +58,7 @@ TEST(ExportFieldsTest, TitleIsTakenOnlyWhereTheNamesGoOnWithASpaceOrADot) {
 TEST(ExportFieldsTest, PostcodeRule) {
   struct Case {
     const char* address;
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     const char* postcode;
   };
   const Case cases[] = {
@@ -239,6 +239,36 @@ TEST_F(ExportTest, ExportAllWritesEveryFieldOnOneLine) {
       ",,,,1899-12-30 00:00:00,\"\",\"\",\"\",\" - \xBB\",\" - \",\"\",\"\",\"\",\"\",\"\",1,\"10000010\"";
   EXPECT_EQ(lines[2].substr(lines[2].size() - tail.size()), tail);
   EXPECT_EQ(log, std::vector<std::string>{"Property: Ash.  Exported 2 Bookings"});
+}
+
+TEST_F(ExportTest, ExportAllOfMegabytesIsWrittenWholeWithEveryLineIntact) {
+  // Written as it is made, a megabyte at a time: more than one piece, and a line longer
+  // than the room a piece keeps spare.
+  run.from = EncodeDate(1990, 1, 1);
+  run.to = EncodeDate(2200, 12, 31);
+  BookingList& list = s.Prop(1).Bookings;
+  for (int i = 0; i < 5000; ++i) {
+    Book_Rec b = MakeBooking(EncodeDate(2000, 1, 1) + 7 * i, 7, "Guest" + std::to_string(i));
+    b.Comments = std::string(300, 'c');
+    list.Append(b);
+  }
+  Book_Rec quoted = Guest();
+  quoted.StartD = quoted.EndD = EncodeDate(2199, 1, 1);
+  quoted.Comments = std::string(40000, '"');
+  list.Append(quoted);
+  const std::string whole = AllBookingsCsv(s, run, log);
+  ASSERT_GT(whole.size(), 2u << 20);
+  const std::vector<std::string> lines = CsvLines(whole);
+  ASSERT_EQ(lines.size(), 5002u);
+  EXPECT_NE(lines[5000].find(",2095-10-22,2095-10-29,"), std::string::npos);
+  EXPECT_NE(lines[5001].find(",\"" + std::string(80000, '"') + "\",\"Web\",4,"), std::string::npos);
+
+  log.clear();
+  EXPECT_EQ(ExportAll(s, run, log), ExportOutcome::Written);
+  EXPECT_EQ(log.front(), "Property: Ash.  Exported 5001 Bookings");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(BookingsExportPath(s), text));
+  EXPECT_TRUE(text == whole);  // megabytes: no dump of both on a failure
 }
 
 TEST_F(ExportTest, WritingAsksBeforeReplacingAndFailsWithoutAPartFile) {
