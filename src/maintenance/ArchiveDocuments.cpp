@@ -77,8 +77,11 @@ std::vector<ArchivedDocument> OldDocuments(const Prop_Rec& p, TDateTime before, 
     const std::string path = p.Folder + folder + "/";
     for (const std::string& name : ListFiles(path, "*")) {
       const TDateTime date = DocumentNameDate(name);
-      if (date == 0) log("Invalid file (ignored):" + PathText(path + name));
-      else if (date < before) docs.push_back({path + name, std::string(folder) + "/" + name});
+      if (date == 0) {
+        if (log) log("Invalid file (ignored):" + PathText(path + name));
+      } else if (date < before) {
+        docs.push_back({path + name, std::string(folder) + "/" + name});
+      }
     }
   }
   for (const std::string& name : ListFiles(p.Folder + "Data/", "Rates*.bkc")) {

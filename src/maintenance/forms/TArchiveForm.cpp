@@ -98,8 +98,8 @@ void TArchiveForm::showEvent(QShowEvent* event) {
 
 void TArchiveForm::Log(const std::string& line) {
   Memo1->appendPlainText(MemoToQ(line));
-  // The window stays drawn while 7-Zip and the files work between lines.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Painted at once, without running the timers' events in the middle of the run.
+  Memo1->repaint();
 }
 
 std::vector<int> TArchiveForm::SelectedProperties() const {
