@@ -190,7 +190,8 @@ TEST_F(Cleanup, RecordsDepartingOnOrBeforeTheDateGoAndOldBackupsAreDeleted) {
                                                    MakeBooking(kCut - 6, 7, "After")}));
   WriteWholeFile(Log("Deleted"), BookingFileImage({MakeBooking(kCut - 30, 7, "Gone")}));
   const std::string oldBak = Doc("Data/Bookings.bak"), newBak = Doc("Data/Rates20.bak");
-  std::filesystem::last_write_time(oldBak, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
+  using std::filesystem::file_time_type;
+  std::filesystem::last_write_time(oldBak, file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
   const CleanupTotals totals = Clean(kCut);
   EXPECT_TRUE(totals.complete);
   EXPECT_EQ(Surnames(FileRecords(Log("Changed"))), (std::vector<std::string>{"After"}));

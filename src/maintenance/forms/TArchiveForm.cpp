@@ -28,11 +28,19 @@ namespace {
 
 constexpr int kArchiveHelp = 850;
 
-QDateEdit* DateField(QWidget* parent) {
-  auto* field = new QDateEdit(parent);
+// A group with its caption, a label, a date and a button on one row.
+void AddDateGroup(QVBoxLayout* layout, QWidget* parent, const QString& caption, const QString& label,
+                  TDateTime date, const QString& button, QDateEdit*& field, QPushButton*& action) {
+  auto* group = new QGroupBox(caption, parent);
+  auto* row = new QHBoxLayout(group);
+  row->addWidget(new QLabel(label, group));
+  field = new QDateEdit(ToQDate(date), group);
   field->setCalendarPopup(true);
   field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  return field;
+  action = new QPushButton(button, group);
+  row->addWidget(field);
+  row->addWidget(action);
+  layout->addWidget(group);
 }
 
 }  // namespace
@@ -47,27 +55,11 @@ TArchiveForm::TArchiveForm(Session& s, QWidget* parent) : QDialog(parent), s_(s)
   for (int i = 0; i < LB->count(); ++i) LB->item(i)->setSelected(true);
   layout->addWidget(LB);
 
-  auto* archiveGroup = new QGroupBox(QStringLiteral("ARCHIVE"), this);
-  auto* archiveRow = new QHBoxLayout(archiveGroup);
-  archiveRow->addWidget(new QLabel(QStringLiteral("Archive data for bookings ending before:"), archiveGroup));
-  ArchiveDate = DateField(archiveGroup);
-  ArchiveButton = new QPushButton(QStringLiteral("Archive"), archiveGroup);
-  archiveRow->addWidget(ArchiveDate);
-  archiveRow->addWidget(ArchiveButton);
-  layout->addWidget(archiveGroup);
-
-  auto* cleanGroup = new QGroupBox(QStringLiteral("CLEAN-UP"), this);
-  auto* cleanRow = new QHBoxLayout(cleanGroup);
-  cleanRow->addWidget(new QLabel(QStringLiteral("Remove backup data older than"), cleanGroup));
-  CleanDate = DateField(cleanGroup);
-  CleanBut = new QPushButton(QStringLiteral("Remove"), cleanGroup);
-  cleanRow->addWidget(CleanDate);
-  cleanRow->addWidget(CleanBut);
-  layout->addWidget(cleanGroup);
-
   const TDateTime today = s_.clock.Today();
-  ArchiveDate->setDate(ToQDate(DefaultArchiveDate(today)));
-  CleanDate->setDate(ToQDate(DefaultCleanDate(today)));
+  AddDateGroup(layout, this, QStringLiteral("ARCHIVE"), QStringLiteral("Archive data for bookings ending before:"),
+               DefaultArchiveDate(today), QStringLiteral("Archive"), ArchiveDate, ArchiveButton);
+  AddDateGroup(layout, this, QStringLiteral("CLEAN-UP"), QStringLiteral("Remove backup data older than"),
+               DefaultCleanDate(today), QStringLiteral("Remove"), CleanDate, CleanBut);
 
   auto* buttons = new QHBoxLayout;
   HelpBut = new QPushButton(QStringLiteral("Help"), this);
