@@ -1,7 +1,8 @@
 // Archive of an agency (200 properties, 20 years of bookings): the first 14 years of
 // every property moved to its archive file, against a floor measured in the same run:
 // every booking file read and written back once through the same locked, crash-safe
-// replace the booking file uses. The documents are left out of the copy the run works
+// replace the booking file uses. Beside it, the same files read and written as the
+// program reads and writes a booking file (parsed; safety copy before the replace). The documents are left out of the copy the run works
 // on: zipping them is 7-Zip's own time.
 
 #include <benchmark/benchmark.h>
@@ -81,6 +82,24 @@ void BM_FloorReadWriteEveryBookingFile(benchmark::State& state) {
   }
 }
 
+// The same files read and written as the program does it: each read with its lock and
+// parsed, each written by WriteBookings (its safety copy, then the replace).
+void BM_FloorReadBookingsWriteBookings(benchmark::State& state) {
+  BenchSession b(ArchiveRoot(), true);
+  Session& s = b.session();
+  const Originals o = ReadOriginals(s);
+  PutBack(s, o);
+  for (auto _ : state) {
+    for (int n = 1; n <= s.NumProps(); ++n) {
+      s.Prop(n).BookFileAge = 0;  // read and parsed again, as the archive reads it
+      ReadBookings(s, n, true, false);
+      s.Prop(n).ListModified = 1;
+      if (!WriteBookings(s, n)) state.SkipWithError("not written");
+      ReleaseBookingFile(s);
+    }
+  }
+}
+
 void BM_ArchiveFourteenYears(benchmark::State& state) {
   BenchSession b(ArchiveRoot(), true);
   Session& s = b.session();
@@ -103,13 +122,15 @@ void BM_ArchiveFourteenYears(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FloorReadWriteEveryBookingFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FloorReadBookingsWriteBookings)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ArchiveFourteenYears)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(RatioReporter::Floors{{"BM_ArchiveFourteenYears", "BM_FloorReadWriteEveryBookingFile"}});
+  RatioReporter reporter(RatioReporter::Floors{{"BM_ArchiveFourteenYears", "BM_FloorReadBookingsWriteBookings"},
+                                              {"BM_FloorReadBookingsWriteBookings", "BM_FloorReadWriteEveryBookingFile"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
