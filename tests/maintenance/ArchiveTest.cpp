@@ -153,6 +153,22 @@ TEST_F(Archive, AFailedArchiveWriteKeepsEveryBooking) {
   EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(Archive, AFailedBookingFileWritePutsTheArchiveBack) {
+  const std::string archived = BookingFileImage({MakeBooking(kCut - 900, 7, "Old")});
+  WriteWholeFile(ArchiveFile(), archived);
+  Bookings({MakeBooking(kCut - 60, 7, "Arr"), MakeBooking(kCut + 5, 7, "Now")});
+  const std::string before = t.dir.Read("root/Prop 1/Data/Bookings.bks");
+  ForceDirectories(Folder(1) + "Data/.Bookings.bks.journal/");  // the booking file's replace cannot start
+  const size_t size = BookingFileImage({MakeBooking(kCut + 5, 7, "Now")}).size();
+  t.dialogs.Expect("QZ1080 Should not occur. Wrote 0 bytes v. req=" + std::to_string(size) + "\rTry again?",
+                   MsgIcon::Error, MsgButton::Abort | MsgButton::Help, 1080, MsgButton::Abort);
+  EXPECT_FALSE(Run().complete);
+  EXPECT_EQ(t.dir.Read("root/Prop 1/Archive/Archive.bks"), archived);
+  EXPECT_EQ(t.dir.Read("root/Prop 1/Data/Bookings.bks"), before);
+  EXPECT_EQ(s.Prop(1).Bookings.Count(), 2);
+  EXPECT_FALSE(s.Prop(1).ListModified);
+}
+
 TEST_F(Archive, ABookingFileAnotherUserHoldsMovesNothing) {
   Bookings({MakeBooking(kCut - 60, 7, "Arr")});
   TestSession other;
