@@ -120,6 +120,14 @@ const char* const kHelp =
     "      adds the bookings of the CSV file FILE to PROP as the import window does\n"
     "      (every line checked first, the question answered from COTLYN_ANSWERS);\n"
     "      --check only checks; exit 0 only when saved (with --check: when valid)\n"
+    "  archive ROOT --before YYYY-MM-DD [--props 1,3] [--today YYYY-MM-DD]\n"
+    "      the archive window's Archive: bookings departing before the date moved to\n"
+    "      each property's Archive/Archive.bks, documents dated before it zipped into\n"
+    "      Archive/DocArchive.zip by 7za and deleted; JSON out with the run's lines;\n"
+    "      exit 0 only when every property was processed\n"
+    "  cleanup ROOT --before YYYY-MM-DD [--props 1,3] [--today YYYY-MM-DD]\n"
+    "      the archive window's Remove: change and deletion log records departing on\n"
+    "      or before the date dropped, older Data/*.bak files deleted; JSON out\n"
     "  --help\n"
     "      this list\n"
     "\n"
@@ -180,7 +188,8 @@ int RunCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
                   {"expenses", CtlExpenses}, {"payments", CtlPayments},
                   {"upload", CtlUpload}, {"webfiles", CtlWebFiles}, {"publish", CtlPublish},
                   {"webform", CtlWebForm}, {"recover", CtlRecover}, {"import", CtlImport},
-                  {"search", CtlSearch}, {"export", CtlExport}};
+                  {"search", CtlSearch}, {"export", CtlExport},
+                  {"archive", CtlArchive}, {"cleanup", CtlCleanup}};
   if (command == "report") return CtlReport(rest, out, err, pdf);
   if (command == "income") return CtlIncome(rest, out, err, pdf);
   if (command == "stats") return CtlStats(rest, out, err);

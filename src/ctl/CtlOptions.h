@@ -55,5 +55,7 @@ int CtlStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int CtlUpload(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int CtlAccounts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const PdfCanvasMaker& pdf);
 int CtlOverdue(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const PdfCanvasMaker& pdf);
+int CtlArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int CtlCleanup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tb

@@ -40,6 +40,7 @@ class TStatsForm;
 class TExportForm;
 class TAutoUploadConfigForm;
 class TPubWebForm;
+class TArchiveForm;
 class Session;
 struct OpenBookingRequest;
 
@@ -131,6 +132,10 @@ class TMainForm : public QMainWindow {
   // property that received bookings is redrawn.
   void ImportFromCsv();
   std::function<void(TImportForm&)> showImport;  // tests replace it; unset: modally
+  // "Archive / Cleanup": in "C" the user first confirms that the other windows are
+  // closed; the archive window, modally; the chart redrawn after bookings moved.
+  void ArchiveCleanup();
+  std::function<void(TArchiveForm&)> showArchive;  // tests replace it; unset: modally
   // "Open " + name: brings that property's window forward, or starts a copy for it.
   void OpenProperty(int n);
   void BringToFront();

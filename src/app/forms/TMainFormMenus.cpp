@@ -111,7 +111,7 @@ void TMainForm::BuildMenus() {
   add(toolsMenu, {"Send Mailshot"}, nullptr);
   toolsMenu->addSeparator();
   acConfigure = add(toolsMenu, {"Configure Cotlyn"}, [this]() { ConfigureCotlyn(); });
-  add(toolsMenu, {"Archive / Cleanup"}, nullptr);
+  add(toolsMenu, {"Archive / Cleanup"}, [this]() { ArchiveCleanup(); });
   add(toolsMenu, {"Backup"}, nullptr);
   add(toolsMenu, {"Diagnostics"}, nullptr);
   add(toolsMenu, {"Synchronise"}, nullptr);
